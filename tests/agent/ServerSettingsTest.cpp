@@ -83,6 +83,17 @@ TEST(ServerSettings, AFileAddressIsAFolderOfTheMachine) {
   EXPECT_EQ(FolderOfFileUrl(disk, "file:C:\\share"), disk.Native("C:\\share"));
 }
 
+TEST(ServerSettings, AnAddressIsShownWithoutThePasswordThatItHolds) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://server/dav@home/", "https://server/dav@home/"},
+      {"https://me:secret@server/dav/", "https://server/dav/"},
+      {"https://me:sec@ret@server", "https://server"},
+      {"file:///C:/share", "file:///C:/share"},
+      {"file:C:\\a@b", "file:C:\\a@b"},
+      {"", ""}};
+  for (const auto& [url, shown] : cases) EXPECT_EQ(AddressOf({.url = url}), shown);
+}
+
 TEST(ServerSettings, AnotherKindOfAddressIsAnError) {
   const TestMachine disk;
   EXPECT_THROW(OpenContentStore(disk, {.url = "ftp://server/"}), DeliveryError);
